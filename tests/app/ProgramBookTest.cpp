@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "app/ProgramBook.h"
+#include "app/ServerPasswordPrompt.h"
 #include "store/BookLock.h"
 #include "store/ConnectionString.h"
 #include "store/NewDatabase.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -101,3 +103,15 @@ TEST_F(ProgramBookTest, AServerThatRefusesTheConnectionSaysWhy) {
 }
 
 } // namespace
+
+TEST(ServerPasswordPrompt, TakesThePasswordAsTypedLetterCaseIncluded) {
+    app::TForm_fwqkl window(nullptr, QStringLiteral("postgresql://cashier:hidden@server/company"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("连接数据库服务器"));
+    EXPECT_EQ(testing_support::child<QLabel>(&window, "Label2")->text(),
+              QStringLiteral("postgresql://cashier@server/company"));
+    auto* field = testing_support::child<QLineEdit>(&window, "Edit1");
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(field, QStringLiteral("Se-cret9"));
+    // A server's password is compared as it is, unlike an operator's.
+    EXPECT_EQ(window.password(), QStringLiteral("Se-cret9"));
+}
